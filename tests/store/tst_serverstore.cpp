@@ -1,0 +1,201 @@
+// The store on a real PostgreSQL server (the one scripts/test starts; ORDWELL_TEST_SERVER holds
+// its connection string): the same layout, refusals, look-ups and schema versions as the files.
+#include "catalogue/ItemRepository.h"
+#include "common/Sql.h"
+#include "store/DatabaseFile.h"
+#include "store/SchemaUpgrade.h"
+#include "store/Schemas.h"
+#include "store/ServerStore.h"
+#include "support/TestSupport.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace ordwell;
+
+namespace {
+
+const QString Admin = QStringLiteral("admin");
+const QString Conn = QStringLiteral("server");
+
+QString server() {
+    return qEnvironmentVariable("ORDWELL_TEST_SERVER");
+}
+
+QStringList columnsOf(const QSqlDatabase& db, const QString& schema) {
+    QStringList out;
+    auto q = Sql::exec(db,
+                       QStringLiteral("SELECT table_name || '.' || column_name || ' ' || data_type || ' ' || "
+                                      "is_nullable FROM information_schema.columns WHERE table_schema = ? "
+                                      "ORDER BY 1"),
+                       {schema});
+    while (q && q.value().next())
+        out << q.value().value(0).toString();
+    auto idx = Sql::exec(db,
+                         QStringLiteral("SELECT indexname || ' ' || replace(indexdef, ?, '') FROM pg_indexes WHERE "
+                                        "schemaname = ? ORDER BY 1"),
+                         {schema + QLatin1Char('.'), schema});
+    while (idx && idx.value().next())
+        out << idx.value().value(0).toString();
+    return out;
+}
+
+} // namespace
+
+class TestServerStore : public test::StrictTest {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        test::initTestEnvironment();
+        if (server().isEmpty()) {
+            // scripts/test always starts a server; only a bare ctest run goes without one.
+            if (qEnvironmentVariableIsSet("ORDWELL_REQUIRE_SERVER"))
+                QFAIL("ORDWELL_TEST_SERVER is not set");
+            QSKIP("no test server (run through scripts/test)");
+        }
+    }
+
+    // Each test starts from a server database holding nothing of ours.
+    void init() {
+        auto db = ServerStore::connect(Admin, server());
+        QVERIFY2(db, qPrintable(db.message()));
+        auto schemas = Sql::exec(*db, QStringLiteral("SELECT schema_name FROM information_schema.schemata WHERE "
+                                                     "schema_name = 'ordwell' OR schema_name LIKE 'vendor\\_%'"));
+        QVERIFY(schemas);
+        QStringList names;
+        while (schemas.value().next())
+            names << schemas.value().value(0).toString();
+        for (const QString& name : names)
+            QVERIFY(Sql::run(*db, QStringLiteral("DROP SCHEMA %1 CASCADE").arg(name)));
+    }
+    void cleanup() {
+        DatabaseFile::close(Conn);
+        DatabaseFile::close(Admin);
+    }
+
+    void bothKindsKeepTheirRulesOnTheServer() {
+        {
+            auto admin = ServerStore::connect(Admin, server());
+            QVERIFY(ServerStore::createSystem(*admin));
+            QVERIFY(ServerStore::createVendor(*admin, QStringLiteral(" ABC ")));
+            const Status twice = ServerStore::createVendor(*admin, QStringLiteral("abc"));
+            QVERIFY(!twice);
+            QVERIFY2(twice.message().contains(QStringLiteral("already holds")), qPrintable(twice.message()));
+        }
+        Sql::Refusal why = Sql::Refusal::None;
+        {
+            auto system = ServerStore::openSystem(Conn, server());
+            QVERIFY2(system, qPrintable(system.message()));
+            const QString ins =
+                QStringLiteral("INSERT INTO Sysset (location, add1, county, postcode, contact, telephone, "
+                               "email) VALUES (?, '1 High St', 'Kent', 'CT1 1AA', 'Ann', '01', 'a@b')");
+            Sql::Refusal why = Sql::Refusal::None;
+            QVERIFY(Sql::run(*system, ins, {QStringLiteral("Acme")}, &why));
+            // The same refusals, told apart the same way, as on the files.
+            QVERIFY(!Sql::run(*system, ins, {QStringLiteral("ACME")}, &why));
+            QCOMPARE(why, Sql::Refusal::Duplicate);
+            QVERIFY(!Sql::run(*system, ins, {QString(51, QLatin1Char('x'))}, &why));
+            QCOMPARE(why, Sql::Refusal::TooLongOrInvalid);
+            QVERIFY(!Sql::run(*system, ins, {QVariant(QMetaType::fromType<QString>())}, &why));
+            QCOMPARE(why, Sql::Refusal::Missing);
+            QVERIFY(!Sql::run(*system, ins, {QString()}, &why)); // an empty required text is no value
+            QCOMPARE(SchemaUpgrade::storedVersion(*system).value(), systemSchema().version());
+        }
+        DatabaseFile::close(Conn);
+
+        auto vendor = ServerStore::openVendor(Conn, server(), QStringLiteral("ABC"));
+        QVERIFY2(vendor, qPrintable(vendor.message()));
+        const QString rule = QStringLiteral("INSERT INTO barcodes (codestart, skipfirst, skiplast, status) "
+                                            "VALUES (?, 0, 0, 'A')");
+        QVERIFY(Sql::run(*vendor, rule, {QStringLiteral("99")}));
+        QVERIFY(Sql::run(*vendor, rule, {QStringLiteral("98")}));
+        QCOMPARE(Sql::scalar(*vendor, QStringLiteral("SELECT max(codenum) FROM barcodes"))->toInt(), 2);
+        QVERIFY(!Sql::run(*vendor,
+                          QStringLiteral("INSERT INTO orderhead (orderid, orderdate, status, totalval) VALUES "
+                                         "('X1', '31/12/2010', 'L', 0)"),
+                          {}, &why));
+        QCOMPARE(why, Sql::Refusal::TooLongOrInvalid);
+
+        // Paging, case-blind codes and product barcodes work as on the files.
+        ItemRepository items(*vendor);
+        for (const char* code : {"c3", "A1", "B2"}) {
+            Item item{QString::fromLatin1(code), QStringLiteral("O'Hara's"), 1,        1,
+                      Money::fromPence(125),     QDate(2030, 1, 1),          QString()};
+            QVERIFY(items.insert(item));
+        }
+        Item gtin{QStringLiteral("D4"), QStringLiteral("Dates"),         1, 1, Money::fromPence(99),
+                  QDate(2030, 1, 1),    QStringLiteral("05012345670003")};
+        QVERIFY(items.insert(gtin));
+        gtin.code = QStringLiteral("E5");
+        QVERIFY(!items.insert(gtin));
+        QCOMPARE(items.count().value(), 4);
+        QCOMPARE(items.positionOf(QStringLiteral("C3")).value(), 3);
+        QCOMPARE(items.next(QStringLiteral("b2"))->value().code, QStringLiteral("c3"));
+        QVERIFY(items.exists(QStringLiteral("C3")).value());
+        QCOMPARE(items.findByGtin(QStringLiteral("05012345670003"))->value().code, QStringLiteral("D4"));
+        QCOMPARE(items.find(QStringLiteral("a1"))->value().price, Money::fromPence(125));
+    }
+
+    void olderDataIsUpgradedAndNewerRefused() {
+        {
+            auto admin = ServerStore::connect(Admin, server());
+            QVERIFY(ServerStore::createVendor(*admin, QStringLiteral("NEW")));
+            QVERIFY(ServerStore::createVendor(*admin, QStringLiteral("OLD")));
+            // The first layout: the later additions taken away.
+            for (const char* sql : {"DROP INDEX vendor_old.items_gtin", "ALTER TABLE vendor_old.items DROP COLUMN gtin",
+                                    "DROP TABLE vendor_old.schemaversion",
+                                    "INSERT INTO vendor_old.items (code, descr, packqty, defqty, price, priceexp) "
+                                    "VALUES ('K1', 'Kept', 1, 1, 12500, '2030-01-01')"})
+                QVERIFY2(Sql::run(*admin, QString::fromLatin1(sql)), sql);
+            // An index by the name the upgrade makes, left by hand, makes its step fail.
+            QVERIFY(Sql::run(*admin, QStringLiteral("CREATE INDEX items_gtin ON vendor_old.items (descr)")));
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("items_gtin.*already exists")));
+        auto failed = ServerStore::openVendor(Conn, server(), QStringLiteral("OLD"));
+        QVERIFY(!failed);
+        QVERIFY2(failed.message().contains(QStringLiteral("could not be upgraded to version 2")),
+                 qPrintable(failed.message()));
+        {
+            auto admin = ServerStore::connect(Admin, server());
+            // Nothing of the failed upgrade stayed: the column is still missing.
+            QCOMPARE(Sql::scalar(*admin, QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE "
+                                                        "table_schema = 'vendor_old' AND column_name = 'gtin'"))
+                         ->toInt(),
+                     0);
+            QVERIFY(Sql::run(*admin, QStringLiteral("DROP INDEX vendor_old.items_gtin")));
+        }
+        {
+            auto upgraded = ServerStore::openVendor(Conn, server(), QStringLiteral("OLD"));
+            QVERIFY2(upgraded, qPrintable(upgraded.message()));
+            QCOMPARE(Sql::scalar(*upgraded, QStringLiteral("SELECT descr FROM items WHERE code = 'k1'"))->toString(),
+                     QStringLiteral("Kept"));
+        }
+        DatabaseFile::close(Conn);
+        {
+            auto admin = ServerStore::connect(Admin, server());
+            QCOMPARE(columnsOf(*admin, QStringLiteral("vendor_old")), columnsOf(*admin, QStringLiteral("vendor_new")));
+            QVERIFY(Sql::run(*admin, QStringLiteral("UPDATE vendor_new.schemaversion SET version = version + 1")));
+        }
+        auto newer = ServerStore::openVendor(Conn, server(), QStringLiteral("NEW"));
+        QVERIFY(!newer);
+        QVERIFY2(newer.message().contains(QStringLiteral("newer version of Ordwell")), qPrintable(newer.message()));
+        QVERIFY(!DatabaseFile::isOpen(Conn));
+    }
+
+    void addressesAreReadAndUnreachableServersNamed() {
+        QCOMPARE(ServerStore::keywordForm(QStringLiteral("postgresql://clerk@shop-server:5433/ordwell?sslmode=require"))
+                     .value(),
+                 QStringLiteral("host='shop-server' port='5433' user='clerk' dbname='ordwell' sslmode='require'"));
+        QVERIFY(!ServerStore::keywordForm(QStringLiteral("shop-server")));
+        QCOMPARE(ServerStore::describe(QStringLiteral("postgresql://clerk:secret@shop-server/ordwell")),
+                 QStringLiteral("database ordwell on shop-server"));
+        const auto unreachable = ServerStore::connect(Conn, QStringLiteral("host=/nonexistent dbname=stock"));
+        QVERIFY(!unreachable);
+        QVERIFY2(unreachable.message().contains(QStringLiteral("database stock on this computer (/nonexistent)")),
+                 qPrintable(unreachable.message()));
+        QVERIFY(!QSqlDatabase::contains(Conn));
+    }
+};
+
+QTEST_MAIN(TestServerStore)
+#include "tst_serverstore.moc"
